@@ -1,5 +1,10 @@
 // The kit as a whole: its notification entry, its kinds and the controls' own windows.
 #include "kit_internal.h"
+
+#include <algorithm>
+using std::max;
+using std::min;
+#include <gdiplus.h>
 #include "skinkit/skinkit.h"
 
 namespace skinkit {
@@ -19,7 +24,17 @@ LibraryInfo g_library = {"SkinKit", g_kinds, 4};
 
 constexpr wchar_t kUnitClassName[] = L"SkinKitUnit";
 
+constexpr wchar_t kControlProp[] = L"SkinKit.Control";
+
 LRESULT CALLBACK UnitWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* control = static_cast<Control*>(GetPropW(hwnd, kControlProp));
+    if (msg == WM_NCDESTROY) {
+        RemovePropW(hwnd, kControlProp);
+        delete control;
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    LRESULT result = 0;
+    if (control && control->OnUnitMessage(hwnd, msg, wp, lp, &result)) return result;
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
@@ -40,7 +55,17 @@ void RaiseEvent(HWND unit, std::int32_t event, std::uint32_t argCount, const std
     g_runTime(kRunTimeRaiseEvent, reinterpret_cast<std::uintptr_t>(&e), 0);
 }
 
-HWND CreateUnitWindow(const CreateUnitArgs& args, void* control) {
+bool StartGdiplus() {
+    static bool started = false;
+    if (!started) {
+        ULONG_PTR token = 0;
+        Gdiplus::GdiplusStartupInput input;
+        started = Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+    }
+    return started;
+}
+
+HWND CreateUnitWindow(const CreateUnitArgs& args, Control* control) {
     static bool registered = false;
     if (!registered) {
         WNDCLASSW wc = {};
@@ -53,11 +78,15 @@ HWND CreateUnitWindow(const CreateUnitArgs& args, void* control) {
                                 args.height, args.parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.childId)),
                                 GetModuleHandleW(nullptr), nullptr);
-    if (hwnd) SetPropW(hwnd, L"SkinKit.Control", control);
+    if (!hwnd) {
+        delete control;
+        return nullptr;
+    }
+    SetPropW(hwnd, kControlProp, control);
     return hwnd;
 }
 
-void* UnitControl(HWND unit) { return GetPropW(unit, L"SkinKit.Control"); }
+Control* UnitControl(HWND unit) { return static_cast<Control*>(GetPropW(unit, kControlProp)); }
 
 }  // namespace skinkit
 

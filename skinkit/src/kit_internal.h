@@ -17,9 +17,24 @@ extern const std::uint32_t kSkinWindowPropertyCount;
 extern const PropertyInfo kSkinPictureProperties[];
 extern const std::uint32_t kSkinPicturePropertyCount;
 
-// A child window of the kit's own class, carrying a control's place and size.
-HWND CreateUnitWindow(const CreateUnitArgs& args, void* control);
-void* UnitControl(HWND unit);
+// GDI+, started once for the whole process when the first control is prepared; never shut down.
+bool StartGdiplus();
+
+// A kit control. Its own (hidden) child window carries its place and size and owns it.
+class Control {
+public:
+    virtual ~Control() = default;
+    // Messages to the control's own window; true when handled (with *result).
+    virtual bool OnUnitMessage(HWND unit, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+        (void)unit; (void)msg; (void)wp; (void)lp; (void)result;
+        return false;
+    }
+};
+
+// Creates the control's own window; the window deletes the control at WM_NCDESTROY.
+// On failure the control is deleted and null returned.
+HWND CreateUnitWindow(const CreateUnitArgs& args, Control* control);
+Control* UnitControl(HWND unit);
 
 void EndKit();
 

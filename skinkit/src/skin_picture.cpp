@@ -21,17 +21,13 @@ const std::uint32_t kSkinPicturePropertyCount = sizeof kSkinPictureProperties / 
 
 namespace {
 
-struct SkinPicture {
+struct SkinPicture : Control {
     HWND unit = nullptr;
 };
 
 HWND Create(const CreateUnitArgs* args) {
     auto* picture = new SkinPicture;
     picture->unit = CreateUnitWindow(*args, picture);
-    if (!picture->unit) {
-        delete picture;
-        return nullptr;
-    }
     return picture->unit;
 }
 

@@ -43,7 +43,7 @@ namespace {
 
 enum : int { kTitleProperty = 25 };
 
-struct SkinWindow {
+struct SkinWindow : Control {
     HWND unit = nullptr;
     std::string title;
 };
@@ -51,15 +51,11 @@ struct SkinWindow {
 HWND Create(const CreateUnitArgs* args) {
     auto* frame = new SkinWindow;
     frame->unit = CreateUnitWindow(*args, frame);
-    if (!frame->unit) {
-        delete frame;
-        return nullptr;
-    }
     return frame->unit;
 }
 
 int PropertyChanged(HWND unit, int own, const PropertyValue* value) {
-    auto* frame = static_cast<SkinWindow*>(UnitControl(unit));
+    auto* frame = static_cast<SkinWindow*>(UnitControl(unit));  // only SkinWindow units get here
     if (frame && own == kTitleProperty)
         frame->title = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(value->low));
     return 0;
