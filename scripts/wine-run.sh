@@ -8,13 +8,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$QM_SESSION_DIR/session.env"
 source "$here/wine-env.sh"
 size=${QM_DESKTOP:-1920x1080}
-if [ "$(cat "$QM_SESSION_DIR/desktop" 2>/dev/null)" != "$size" ]; then
-  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$size" /f >/dev/null 2>&1
-  # The desktop keeps its size while it lives: end it so the next program makes a new one.
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  wineserver -p
-  echo "$size" >"$QM_SESSION_DIR/desktop"
-fi
+# Every run gets a virtual desktop of its own: Wine takes the screen metrics from the desktop a process
+# first attached to, so a desktop used again after another one may report the other's size. It is
+# started here with none of our pipes, which a desktop started by the program would hold open.
+count=$(( $(cat "$QM_SESSION_DIR/desktops" 2>/dev/null || echo 0) + 1 ))
+echo "$count" >"$QM_SESSION_DIR/desktops"
+name="D$size-$count"
+setsid wine explorer /desktop="$name,$size" </dev/null >/dev/null 2>&1 &
+for _ in $(seq 100); do pgrep -f "explorer.exe /desktop=$name," >/dev/null && break; sleep 0.05; done
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d "$name" /f </dev/null >/dev/null 2>&1
 exec wine "$@"

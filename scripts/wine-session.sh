@@ -10,6 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 case "$cmd" in
 start)
   # A free display number.
+  rm -f "$dir/desktops"
   n=90
   while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
   Xvfb :$n -screen 0 ${QM_SCREEN:-1920x1080x24} -nolisten tcp >"$dir/xvfb.log" 2>&1 &
@@ -22,9 +23,14 @@ start)
   # shellcheck source=/dev/null
   source "$dir/session.env"
   source "$here/wine-env.sh"
+  # A session left over in this prefix would serve another display.
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
   "$here/wine-prefix.sh"
-  wineserver -p
-  wine wineboot -i >/dev/null 2>&1 || true
+  # Started here with no pipes of ours: services and desktops that a test started would hold the
+  # test runner's pipes open for as long as they live.
+  wineserver -p </dev/null >/dev/null 2>&1 || true
+  wine wineboot -i </dev/null >/dev/null 2>&1 || true
   ;;
 stop)
   if [ -f "$dir/session.env" ]; then

@@ -45,6 +45,8 @@ struct LoadedWindow {
     const forms::WindowForm* form;
     HWND hwnd = nullptr;
     bool enforceFormSize = false;  // while building: let the form's size exceed the tracking maximum
+    POINT reportedPlace = {};      // as last raised in a moved event
+    SIZE reportedSize = {};        // as last raised in a resized event
     std::vector<Unit> units;       // form order
 };
 

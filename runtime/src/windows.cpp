@@ -29,6 +29,25 @@ void CallHandler(const std::vector<forms::EventBinding>& events, std::int32_t ev
 
 void RaiseWindowEvent(LoadedWindow* window, std::int32_t event) { CallHandler(window->form->events, event); }
 
+// Moved and resized events report changes: the system repeats WM_MOVE and WM_SIZE without one.
+void RaiseMovedIfMoved(LoadedWindow* window, bool always) {
+    RECT r;
+    GetWindowRect(window->hwnd, &r);
+    const POINT place{r.left, r.top};
+    if (!always && place.x == window->reportedPlace.x && place.y == window->reportedPlace.y) return;
+    window->reportedPlace = place;
+    RaiseWindowEvent(window, kEventMoved);
+}
+
+void RaiseResizedIfResized(LoadedWindow* window, bool always) {
+    RECT r;
+    GetClientRect(window->hwnd, &r);
+    const SIZE size{r.right, r.bottom};
+    if (!always && size.cx == window->reportedSize.cx && size.cy == window->reportedSize.cy) return;
+    window->reportedSize = size;
+    RaiseWindowEvent(window, kEventResized);
+}
+
 // Dispatches what is waiting; a quit message stays for the loop.
 void DispatchWaiting();
 
@@ -105,8 +124,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_MOVE: RaiseWindowEvent(window, kEventMoved); break;
-    case WM_SIZE: RaiseWindowEvent(window, kEventResized); break;
+    case WM_MOVE: RaiseMovedIfMoved(window, false); break;
+    case WM_SIZE: RaiseResizedIfResized(window, false); break;
     case WM_CLOSE:
         RaiseWindowEvent(window, kEventCloseRequest);
         RaiseWindowEvent(window, kEventCanClose);
@@ -306,9 +325,9 @@ void LoadStartWindow(std::uint32_t windowId) {
 
     RaiseWindowEvent(window, kEventCreated);
     if (!StillLoaded(window, hwnd)) return;
-    RaiseWindowEvent(window, kEventMoved);
+    RaiseMovedIfMoved(window, true);
     if (!StillLoaded(window, hwnd)) return;
-    RaiseWindowEvent(window, kEventResized);
+    RaiseResizedIfResized(window, true);
     if (!StillLoaded(window, hwnd)) return;
     ShowWindow(hwnd, SW_SHOW);
 }
