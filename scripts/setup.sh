@@ -5,7 +5,7 @@ set -euo pipefail
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-pkgs=(cmake make g++ clang libjpeg62-turbo-dev zlib1g-dev googletest
+pkgs=(cmake make g++ clang libclang-rt-14-dev libjpeg62-turbo-dev zlib1g-dev googletest
       g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
       wine wine32:i386 xvfb xauth fonts-wqy-microhei fonts-dejavu-core locales)
 for p in "${pkgs[@]}"; do have "$p" || need+=("$p"); done

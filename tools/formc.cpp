@@ -1,7 +1,8 @@
 // Form compiler: turns a readable form source into the forms block and the code base table,
 // as a C++ source file for the program's constant data.
 //
-//   formc SOURCE OUTPUT.cpp [--base DIR]     (DIR: where settings files are found; default: cwd)
+//   formc SOURCE OUTPUT [--base DIR] [--raw]
+// DIR is where settings files are found (default: the current folder); --raw writes the bare block.
 #include <iconv.h>
 
 #include <cerrno>
@@ -192,20 +193,33 @@ void WriteSource(const Compiler& c, const std::vector<std::uint8_t>& block, std:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--base")) {
-        std::cerr << "usage: formc SOURCE OUTPUT.cpp [--base DIR]\n";
+    std::string baseDir = ".";
+    bool raw = false;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--base" && i + 1 < argc) baseDir = argv[++i];
+        else if (a == "--raw") raw = true;
+        else paths.push_back(a);
+    }
+    if (paths.size() != 2) {
+        std::cerr << "usage: formc SOURCE OUTPUT [--base DIR] [--raw]\n";
         return 2;
     }
-    std::ifstream in(argv[1]);
-    if (!in) Fail(argv[1], "cannot open");
+    std::ifstream in(paths[0]);
+    if (!in) Fail(paths[0], "cannot open");
     Compiler c;
-    c.baseDir = argc == 5 ? argv[4] : ".";
-    c.Compile(in, argv[1]);
+    c.baseDir = baseDir;
+    c.Compile(in, paths[0]);
     const auto block = forms::Write(c.forms);
-    std::ostringstream text;
-    WriteSource(c, block, text);
-    std::ofstream out(argv[2], std::ios::binary);
-    out << text.str();
-    if (!out) Fail(argv[2], "cannot write");
+    std::ofstream out(paths[1], std::ios::binary);
+    if (raw) {
+        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
+    } else {
+        std::ostringstream text;
+        WriteSource(c, block, text);
+        out << text.str();
+    }
+    if (!out) Fail(paths[1], "cannot write");
     return 0;
 }

@@ -69,7 +69,8 @@ bool TranslateForWindow(LoadedWindow* window, MSG& msg) {
 
 // Lets the run time's window objects, from the message's window up through its parents, take a message.
 bool PreTranslate(MSG& msg) {
-    for (HWND h = msg.hwnd; h; h = GetAncestor(h, GA_PARENT)) {
+    const HWND desktop = GetDesktopWindow();
+    for (HWND h = msg.hwnd; h && h != desktop; h = GetAncestor(h, GA_PARENT)) {
         if (LoadedWindow* w = FromHwnd(h)) {
             if (TranslateForWindow(w, msg)) return true;
         }
@@ -352,5 +353,11 @@ void RunMessageLoop() {
             return;
         }
         Dispatch(msg);
+        // A modal loop of the system's (a menu, moving, sizing) may have taken the quit message
+        // posted when the last window went; with no window loaded the run is over either way.
+        if (s.loaded.empty()) {
+            s.exitCode = 0;
+            return;
+        }
     }
 }

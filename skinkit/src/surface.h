@@ -34,6 +34,8 @@ class Surface {
 public:
     // The surface of a window the kit has attached to, or null.
     static Surface* Of(HWND window);
+    // Attaches the kit to the window if it is not yet attached; null if that fails.
+    static Surface* Attach(HWND window);
 
     // The layer goes above every layer already joined.
     virtual void Join(Layer* layer, const LayerState& state) = 0;

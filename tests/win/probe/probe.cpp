@@ -232,8 +232,9 @@ void SendMouse(int x, int y, DWORD flags) {
     INPUT in = {};
     in.type = INPUT_MOUSE;
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    in.mi.dx = static_cast<LONG>((x * 65536LL + w / 2) / w);
-    in.mi.dy = static_cast<LONG>((y * 65536LL + h / 2) / h);
+    // The smallest normalised value that maps back onto the pixel, whether the system floors or rounds.
+    in.mi.dx = static_cast<LONG>((x * 65536LL + w - 1) / w);
+    in.mi.dy = static_cast<LONG>((y * 65536LL + h - 1) / h);
     in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &in, sizeof in);
     Pause(30);
