@@ -1,48 +1,17 @@
 #include "forms_block.h"
 
+#include "byte_stream.h"
+
 #include <cstring>
 #include <set>
 
 namespace forms {
 namespace {
 
-class Reader {
-public:
-    Reader(const std::uint8_t* data, std::size_t size) : data_(data), left_(size) {}
-
-    bool U32(std::uint32_t* v) {
-        if (left_ < 4) return false;
-        *v = std::uint32_t(data_[0]) | std::uint32_t(data_[1]) << 8 | std::uint32_t(data_[2]) << 16 |
-             std::uint32_t(data_[3]) << 24;
-        Skip(4);
-        return true;
-    }
-    bool I32(std::int32_t* v) {
-        std::uint32_t u;
-        if (!U32(&u)) return false;
-        *v = static_cast<std::int32_t>(u);
-        return true;
-    }
-    bool Bytes(std::uint32_t n, const std::uint8_t** p) {
-        if (left_ < n) return false;
-        *p = data_;
-        Skip(n);
-        return true;
-    }
-    // A count of records that each take at least minBytes cannot exceed what is left.
-    bool Count(std::uint32_t minBytes, std::uint32_t* n) { return U32(n) && *n <= left_ / minBytes; }
-    std::size_t left() const { return left_; }
-
-private:
-    void Skip(std::size_t n) { data_ += n; left_ -= n; }
-    const std::uint8_t* data_;
-    std::size_t left_;
-};
-
 constexpr std::uint32_t kBindingBytes = 8;
 constexpr std::uint32_t kControlMinBytes = 4 * 12;
 
-bool ReadString(Reader& r, std::string* s) {
+bool ReadString(ByteReader& r, std::string* s) {
     std::uint32_t n;
     const std::uint8_t* p;
     if (!r.U32(&n) || !r.Bytes(n, &p)) return false;
@@ -51,11 +20,11 @@ bool ReadString(Reader& r, std::string* s) {
     return true;
 }
 
-bool ReadPlace(Reader& r, Place* p) {
+bool ReadPlace(ByteReader& r, Place* p) {
     return r.I32(&p->left) && r.I32(&p->top) && r.I32(&p->width) && r.I32(&p->height);
 }
 
-bool ReadEvents(Reader& r, const Limits& limits, std::vector<EventBinding>* events) {
+bool ReadEvents(ByteReader& r, const Limits& limits, std::vector<EventBinding>* events) {
     std::uint32_t n;
     if (!r.Count(kBindingBytes, &n)) return false;
     std::set<std::int32_t> seen;
@@ -78,20 +47,16 @@ bool KnownKind(std::uint32_t kind, const Limits& limits) {
            number <= limits.kindsPerLibrary[library - 1];
 }
 
-bool ReadControl(Reader& r, const Limits& limits, ControlForm* c) {
-    std::uint32_t settingsLength;
-    const std::uint8_t* settings;
+bool ReadControl(ByteReader& r, const Limits& limits, ControlForm* c) {
     if (!r.U32(&c->id) || !r.U32(&c->kind) || !ReadString(r, &c->name) || !ReadPlace(r, &c->place) ||
-        !r.U32(&c->flags) || !r.U32(&c->pointer) || !r.U32(&settingsLength) ||
-        !r.Bytes(settingsLength, &settings))
+        !r.U32(&c->flags) || !r.U32(&c->pointer) || !r.Blob(&c->settings))
         return false;
     if (!KnownKind(c->kind, limits) || c->kind == kWindowKind) return false;
     if (c->flags & ~(kVisible | kDisabled | kTabStop)) return false;
-    c->settings.assign(settings, settings + settingsLength);
     return ReadEvents(r, limits, &c->events);
 }
 
-bool ReadWindow(Reader& r, const Limits& limits, WindowForm* w) {
+bool ReadWindow(ByteReader& r, const Limits& limits, WindowForm* w) {
     if (!r.U32(&w->id) || !r.U32(&w->kind) || !ReadString(r, &w->name) || !ReadPlace(r, &w->place) ||
         !r.U32(&w->flags) || !r.U32(&w->pointer))
         return false;
@@ -108,32 +73,26 @@ bool ReadWindow(Reader& r, const Limits& limits, WindowForm* w) {
     return true;
 }
 
-class Writer {
-public:
-    void U32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-    void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
-    void Bytes(const void* p, std::size_t n) {
-        U32(static_cast<std::uint32_t>(n));
-        out_.insert(out_.end(), static_cast<const std::uint8_t*>(p), static_cast<const std::uint8_t*>(p) + n);
-    }
-    void Place(const forms::Place& p) { I32(p.left); I32(p.top); I32(p.width); I32(p.height); }
-    void Events(const std::vector<EventBinding>& events) {
-        U32(static_cast<std::uint32_t>(events.size()));
-        for (const auto& e : events) { I32(e.event); I32(e.handler); }
-    }
-    std::vector<std::uint8_t>& out() { return out_; }
+void WritePlace(ByteWriter& w, const Place& p) {
+    w.I32(p.left);
+    w.I32(p.top);
+    w.I32(p.width);
+    w.I32(p.height);
+}
 
-private:
-    std::vector<std::uint8_t> out_;
-};
+void WriteEvents(ByteWriter& w, const std::vector<EventBinding>& events) {
+    w.U32(static_cast<std::uint32_t>(events.size()));
+    for (const auto& e : events) {
+        w.I32(e.event);
+        w.I32(e.handler);
+    }
+}
 
 }  // namespace
 
 bool Read(const std::uint8_t* data, std::size_t size, const Limits& limits, std::vector<WindowForm>* out) {
     out->clear();
-    Reader r(data, size);
+    ByteReader r(data, size);
     std::uint32_t magic, version, blockSize, n;
     if (!r.U32(&magic) || magic != kMagic || !r.U32(&version) || version != kVersion || !r.U32(&blockSize) ||
         blockSize != size || !r.Count(1, &n))
@@ -149,7 +108,7 @@ bool Read(const std::uint8_t* data, std::size_t size, const Limits& limits, std:
 }
 
 std::vector<std::uint8_t> Write(const std::vector<WindowForm>& forms) {
-    Writer w;
+    ByteWriter w;
     w.U32(kMagic);
     w.U32(kVersion);
     w.U32(0);  // block size, patched below
@@ -157,27 +116,25 @@ std::vector<std::uint8_t> Write(const std::vector<WindowForm>& forms) {
     for (const auto& f : forms) {
         w.U32(f.id);
         w.U32(f.kind);
-        w.Bytes(f.name.data(), f.name.size());
-        w.Place(f.place);
+        w.Blob(f.name.data(), f.name.size());
+        WritePlace(w, f.place);
         w.U32(f.flags);
         w.U32(f.pointer);
-        w.Events(f.events);
+        WriteEvents(w, f.events);
         w.U32(static_cast<std::uint32_t>(f.controls.size()));
         for (const auto& c : f.controls) {
             w.U32(c.id);
             w.U32(c.kind);
-            w.Bytes(c.name.data(), c.name.size());
-            w.Place(c.place);
+            w.Blob(c.name.data(), c.name.size());
+            WritePlace(w, c.place);
             w.U32(c.flags);
             w.U32(c.pointer);
-            w.Bytes(c.settings.data(), c.settings.size());
-            w.Events(c.events);
+            w.Blob(c.settings);
+            WriteEvents(w, c.events);
         }
     }
-    auto& out = w.out();
-    const auto size = static_cast<std::uint32_t>(out.size());
-    for (int i = 0; i < 4; ++i) out[8 + i] = static_cast<std::uint8_t>(size >> (8 * i));
-    return out;
+    w.PatchU32(8, static_cast<std::uint32_t>(w.out().size()));
+    return std::move(w.out());
 }
 
 std::int32_t FindHandler(const std::vector<EventBinding>& events, std::int32_t event) {
