@@ -12,6 +12,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "skinkit/skinkit.h"
+#include "test_program.h"
 
 extern const Routine kFormsCodeBase[];
 extern const std::uint32_t kFormsCodeBaseCount;
@@ -30,23 +31,7 @@ const char* const kTitle = kConstantData;
 const char* const kEmpty = kConstantData + 10;
 const char* const kLong = kConstantData + 11;
 
-const LibraryEntry kLibraries[] = {
-    {"Core", nullptr},
-    {"SkinKit", &skinkit_ProcessNotifyLib},
-};
-
 std::string g_mode;
-
-void Log(const std::string& line) {
-    char path[MAX_PATH];
-    if (!GetEnvironmentVariableA("QM_TEST_LOG", path, MAX_PATH)) return;
-    HANDLE f = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return;
-    const std::string text = line + "\n";
-    DWORD n;
-    WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
-    CloseHandle(f);
-}
 
 std::uint32_t Address(const char* text) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text)); }
 
@@ -194,19 +179,12 @@ extern const ProgramDescription kProgramDescription = {
     kFormsCodeBase, kFormsCodeBaseCount,
     kConstantData, sizeof kConstantData,
     kFormsBlock, kFormsBlockSize,
-    kLibraries, 2,
+    kTestLibraries, 2,
     nullptr, 0,
 };
 
 int ProgramStart() {
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argc > 1) {
-        char mode[64] = {};
-        WideCharToMultiByte(CP_ACP, 0, argv[1], -1, mode, sizeof mode - 1, nullptr, nullptr);
-        g_mode = mode;
-    }
-    LocalFree(argv);
+    g_mode = TestMode();
     RunTimeService(kServiceInitialise);
     RunTimeService(kServiceRegisterEndRoutine, &EndHook);
     LoadStartWindow(kMain);

@@ -12,6 +12,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "skinkit/skinkit.h"
+#include "test_program.h"
 
 extern const Routine kFormsCodeBase[];
 extern const std::uint32_t kFormsCodeBaseCount;
@@ -29,11 +30,6 @@ std::uint32_t g_window = 0x52010001;
 
 // The forms block the run time reads: a copy, so that the damaged build can spoil it.
 std::uint8_t g_forms[1 << 17];
-
-const LibraryEntry kLibraries[] = {
-    {"Core", nullptr},
-    {"SkinKit", &skinkit_ProcessNotifyLib},
-};
 
 std::uint32_t Address(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
@@ -66,19 +62,12 @@ extern const ProgramDescription kProgramDescription = {
     kFormsCodeBase, kFormsCodeBaseCount,
     kConstantData, sizeof kConstantData,
     g_forms, kFormsBlockSize,
-    kLibraries, 2,
+    kTestLibraries, 2,
     nullptr, 0,
 };
 
 int ProgramStart() {
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argc > 1) {
-        char mode[64] = {};
-        WideCharToMultiByte(CP_ACP, 0, argv[1], -1, mode, sizeof mode - 1, nullptr, nullptr);
-        g_mode = mode;
-    }
-    LocalFree(argv);
+    g_mode = TestMode();
     if (g_mode == "frame-only") g_window = 0x52010002;
     if (g_mode == "draw-mode-0" || g_mode == "resize") g_window = 0x52010003;
     CopyForms();

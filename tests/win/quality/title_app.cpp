@@ -12,6 +12,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "skinkit/skinkit.h"
+#include "test_program.h"
 #include "usage.h"
 
 extern const Routine kFormsCodeBase[];
@@ -26,23 +27,6 @@ constexpr std::int32_t kTitle = 33;
 constexpr DWORD kGrewExit = 3;
 
 const char kConstantData[] = "Quillmoor\0";
-
-const LibraryEntry kLibraries[] = {
-    {"Core", nullptr},
-    {"SkinKit", &skinkit_ProcessNotifyLib},
-};
-
-void Log(const std::string& line) {
-    char path[MAX_PATH];
-    if (!GetEnvironmentVariableA("QM_TEST_LOG", path, MAX_PATH)) return;
-    HANDLE f = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0,
-                           nullptr);
-    if (f == INVALID_HANDLE_VALUE) return;
-    const std::string text = line + "\n";
-    DWORD n;
-    WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
-    CloseHandle(f);
-}
 
 // The texts written, in turn; nullptr stands for a null address.
 std::vector<std::string> Titles() {
@@ -98,7 +82,7 @@ extern const ProgramDescription kProgramDescription = {
     kFormsCodeBase, kFormsCodeBaseCount,
     kConstantData, sizeof kConstantData,
     kFormsBlock, kFormsBlockSize,
-    kLibraries, 2,
+    kTestLibraries, 2,
     nullptr, 0,
 };
 

@@ -11,6 +11,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "skinkit/skinkit.h"
+#include "test_program.h"
 
 extern const Routine kFormsCodeBase[];
 extern const std::uint32_t kFormsCodeBaseCount;
@@ -34,23 +35,6 @@ const std::uint8_t kDamagedBlock[] = {0x51, 0x4D, 0x46, 0x42, 1, 0, 0, 0, 24, 0,
 #else
 #define RT_FORMS kFormsBlock, kFormsBlockSize
 #endif
-
-const LibraryEntry kLibraries[] = {
-    {"Core", nullptr},
-    {"SkinKit", &skinkit_ProcessNotifyLib},
-};
-
-void Log(const std::string& line) {
-    char path[MAX_PATH];
-    if (!GetEnvironmentVariableA("QM_TEST_LOG", path, MAX_PATH)) return;
-    HANDLE f = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0,
-                           nullptr);
-    if (f == INVALID_HANDLE_VALUE) return;
-    const std::string text = line + "\n";
-    DWORD n;
-    WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
-    CloseHandle(f);
-}
 
 HWND MainWindow() {
     // The window of this thread of the run time's class that is loaded: found by its class.
@@ -96,19 +80,12 @@ extern const ProgramDescription kProgramDescription = {
     kFormsCodeBase, kFormsCodeBaseCount,
     kConstantData, sizeof kConstantData,
     RT_FORMS,
-    kLibraries, 2,
+    kTestLibraries, 2,
     nullptr, 0,
 };
 
 int ProgramStart() {
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argc > 1) {
-        char mode[64] = {};
-        WideCharToMultiByte(CP_ACP, 0, argv[1], -1, mode, sizeof mode - 1, nullptr, nullptr);
-        g_mode = mode;
-    }
-    LocalFree(argv);
+    g_mode = TestMode();
     Log("mode " + g_mode);
 
     RunTimeService(kServiceInitialise);
