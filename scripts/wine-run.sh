@@ -13,7 +13,8 @@ size=${QM_DESKTOP:-1920x1080}
 # started here with none of our pipes, which a desktop started by the program would hold open.
 count=$(( $(cat "$QM_SESSION_DIR/desktops" 2>/dev/null || echo 0) + 1 ))
 echo "$count" >"$QM_SESSION_DIR/desktops"
-name="D$size-$count"
+# Named after this session too: no desktop of another session, or of an earlier one, is taken for ours.
+name="D$size-$QM_SESSION_ID-$count"
 setsid wine explorer /desktop="$name,$size" </dev/null >/dev/null 2>&1 &
 for _ in $(seq 100); do pgrep -f "explorer.exe /desktop=$name," >/dev/null && break; sleep 0.05; done
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d "$name" /f </dev/null >/dev/null 2>&1

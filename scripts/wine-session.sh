@@ -19,6 +19,7 @@ start)
   {
     echo "export DISPLAY=:$n"
     echo "export QM_SESSION_DIR=$dir"
+    echo "export QM_SESSION_ID=$n-$$-$(date +%s)"
   } >"$dir/session.env"
   # shellcheck source=/dev/null
   source "$dir/session.env"
@@ -30,6 +31,9 @@ start)
   # Started here with no pipes of ours: services and desktops that a test started would hold the
   # test runner's pipes open for as long as they live.
   wineserver -p </dev/null >/dev/null 2>&1 || true
+  # The services start on no virtual desktop: a desktop named from an earlier session would be made
+  # at the screen's size and keep it.
+  wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f </dev/null >/dev/null 2>&1 || true
   wine wineboot -i </dev/null >/dev/null 2>&1 || true
   ;;
 stop)
