@@ -47,16 +47,31 @@ void Paint(Image& img, const Rect& box, std::uint32_t colour, Inside inside) {
         }
 }
 
-double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+// hypot(dx, dy) <= r. hypot is slow and this runs for every sample; the squared sum settles every
+// point but those right at the edge, which hypot still decides.
+bool Within(double dx, double dy, double r) {
+    const double q = dx * dx + dy * dy, rr = r * r;
+    if (q < rr * (1 - 1e-9)) return true;
+    if (q > rr * (1 + 1e-9)) return false;
+    return std::hypot(dx, dy) <= r;
+}
+
+// Whether (px, py) lies within r of the segment from a to b.
+bool NearSegment(double px, double py, double ax, double ay, double bx, double by, double r) {
+    // Farther than r from the segment's box is farther than r from the segment.
+    if (px < std::min(ax, bx) - r || px > std::max(ax, bx) + r || py < std::min(ay, by) - r ||
+        py > std::max(ay, by) + r)
+        return false;
     const double dx = bx - ax, dy = by - ay;
     const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+    return Within(px - (ax + t * dx), py - (ay + t * dy), r);
 }
 
 bool InRoundedRect(double x, double y, double l, double t, double r, double b, double radius) {
     if (x < l || x > r || y < t || y > b) return false;
     const double cx = std::clamp(x, l + radius, r - radius), cy = std::clamp(y, t + radius, b - radius);
-    return std::hypot(x - cx, y - cy) <= radius;
+    if (cx == x && cy == y) return true;  // away from the corners
+    return Within(x - cx, y - cy, radius);
 }
 
 void PutOver(Image& img, int x, int y, std::uint32_t premultiplied) {
@@ -75,11 +90,16 @@ Image BackgroundPicture() {
     // Soft diagonal light beams.
     struct Beam { double x, width; int alpha; } beams[] = {{90, 38, 34}, {150, 14, 26}, {300, 60, 22}, {395, 20, 30}};
     for (const Beam& b : beams) {
-        for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) {
+        for (int y = 0; y < img.height; ++y) {
+            // Only where the beam can reach: |x + 0.6 y - b.x| < b.width, with a pixel to spare.
+            const double centre = b.x - y * 0.6;
+            const int from = std::max(0, static_cast<int>(std::floor(centre - b.width)) - 1);
+            const int to = std::min(img.width, static_cast<int>(std::ceil(centre + b.width)) + 2);
+            for (int x = from; x < to; ++x) {
                 const double d = std::fabs((x + y * 0.6) - b.x) / b.width;
                 if (d < 1) PutOver(img, x, y, Rgb(255, 255, 255, static_cast<int>(b.alpha * (1 - d * d))));
             }
+        }
     }
     // A few soft bubbles.
     struct Bubble { double x, y, r; int alpha; } bubbles[] = {
@@ -90,7 +110,7 @@ Image BackgroundPicture() {
         const Rect r = Intersect(box, {0, 0, img.width, img.height});
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
-                const double c = Coverage(x, y, [&](double px, double py) { return std::hypot(px - b.x, py - b.y) <= b.r; });
+                const double c = Coverage(x, y, [&](double px, double py) { return Within(px - b.x, py - b.y, b.r); });
                 if (c <= 0) continue;
                 // Brighter towards the rim, as a soap bubble.
                 const double d = std::min(1.0, std::hypot(x + 0.5 - b.x, y + 0.5 - b.y) / b.r);
@@ -126,9 +146,9 @@ Image IconPicture() {
     const Rect quill{10, 8, 92, 94};
     Paint(img, quill, Rgb(255, 255, 255, 245), vane);
     Paint(img, quill, Rgb(0x1C, 0x6F, 0xBF, 200),
-          [&](double px, double py) { return SegmentDistance(px, py, ax + 14 * ux, ay + 14 * uy, bx - 6 * ux, by - 6 * uy) <= 1.4; });
+          [&](double px, double py) { return NearSegment(px, py, ax + 14 * ux, ay + 14 * uy, bx - 6 * ux, by - 6 * uy, 1.4); });
     Paint(img, {10, 60, 40, 94}, Rgb(255, 255, 255),
-          [&](double px, double py) { return SegmentDistance(px, py, 16, 88, ax + 14 * ux, ay + 14 * uy) <= 3.0; });
+          [&](double px, double py) { return NearSegment(px, py, 16, 88, ax + 14 * ux, ay + 14 * uy, 3.0); });
     return img;
 }
 
@@ -162,8 +182,7 @@ Image ButtonImage(Glyph glyph, Look look) {
     case Glyph::Close: {
         const double x0 = cx - 4.5, y0 = 5.5, x1 = cx + 5.5, y1 = 15.5;
         Paint(img, {0, 0, img.width, img.height}, ink, [&](double px, double py) {
-            return SegmentDistance(px, py, x0, y0, x1 - 1, y1 - 1) <= 0.85 ||
-                   SegmentDistance(px, py, x1 - 1, y0, x0, y1 - 1) <= 0.85;
+            return NearSegment(px, py, x0, y0, x1 - 1, y1 - 1, 0.85) || NearSegment(px, py, x1 - 1, y0, x0, y1 - 1, 0.85);
         });
         break;
     }

@@ -134,7 +134,7 @@ const WORD kKeys[] = {'A', 'Q', 'Z', '1', '9', VK_SPACE, VK_RETURN, VK_TAB, VK_B
 
 // Random input over the window, away from the control buttons; true while the program answers throughout.
 struct StormStats {
-    int restored = 0;  // times the window was found minimised or maximised and restored
+    int restored = 0;  // times the window was found minimised and restored
     int putBack = 0;   // times it was moved back onto the screen or to its own size
 };
 
@@ -165,7 +165,14 @@ struct StormStats {
         RECT r;
         if (!GetWindowRect(w, &r)) return ::testing::AssertionFailure() << "window gone at event " << i;
         const int width = r.right - r.left, height = r.bottom - r.top;
-        if (button && (IsIconic(w) || IsZoomed(w))) {
+        // Nothing sent here maximises: without a maximise box the system ignores a caption double-click
+        // and greys Maximize in the system menu, and the frame's maximise button is left alone.
+        if (IsZoomed(w))
+            return ::testing::AssertionFailure() << "window maximised at event " << i << "; last events:" << history()
+                                                 << AllDialogs();
+        // Wine's desktop keeps a minimised window on the screen as a small icon, where a press opens the
+        // system menu (Windows puts it out of reach): bring it back first.
+        if (button && IsIconic(w)) {
             ++stats->restored;
             ShowWindowAsync(w, SW_SHOWNORMAL);
             if (!probe::WaitUntil([&] { return !IsIconic(w) && !IsZoomed(w); }))
