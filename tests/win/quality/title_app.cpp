@@ -15,11 +15,6 @@
 #include "test_program.h"
 #include "usage.h"
 
-extern const Routine kFormsCodeBase[];
-extern const std::uint32_t kFormsCodeBaseCount;
-extern const std::uint8_t kFormsBlock[];
-extern const std::uint32_t kFormsBlockSize;
-
 namespace {
 
 constexpr std::uint32_t kMain = 0x52010001, kFrame = 0x16010002;

@@ -6,6 +6,12 @@
 
 #include "runtime/library.h"
 
+// The form compiler's output for the program's form source.
+extern const Routine kFormsCodeBase[];
+extern const std::uint32_t kFormsCodeBaseCount;
+extern const std::uint8_t kFormsBlock[];
+extern const std::uint32_t kFormsBlockSize;
+
 // The core library, then the kit: the same list as the program's.
 extern const LibraryEntry kTestLibraries[2];
 
