@@ -37,10 +37,16 @@ char* CopyText(const std::string& text) {
     return copy;
 }
 
-void WriteCommon(Unit& u, std::int32_t index, std::uint32_t low) {
+// A control's rectangle in its window's client coordinates.
+RECT PlaceInParent(HWND unit) {
     RECT r;
-    GetWindowRect(u.hwnd, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(u.hwnd), reinterpret_cast<POINT*>(&r), 2);
+    GetWindowRect(unit, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(unit), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void WriteCommon(Unit& u, std::int32_t index, std::uint32_t low) {
+    const RECT r = PlaceInParent(u.hwnd);
     int x = r.left, y = r.top, w = r.right - r.left, h = r.bottom - r.top;
     const int v = static_cast<std::int32_t>(low);
     switch (index) {
@@ -58,9 +64,7 @@ void WriteCommon(Unit& u, std::int32_t index, std::uint32_t low) {
 }
 
 PropertyValue ReadCommon(const Unit& u, std::int32_t index) {
-    RECT r;
-    GetWindowRect(u.hwnd, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(u.hwnd), reinterpret_cast<POINT*>(&r), 2);
+    const RECT r = PlaceInParent(u.hwnd);
     switch (index) {
     case kLeft: return {static_cast<std::uint32_t>(r.left), 0};
     case kTop: return {static_cast<std::uint32_t>(r.top), 0};

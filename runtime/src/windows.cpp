@@ -48,8 +48,6 @@ void RaiseResizedIfResized(LoadedWindow* window, bool always) {
     RaiseWindowEvent(window, kEventResized);
 }
 
-// Dispatches what is waiting; a quit message stays for the loop.
-void DispatchWaiting();
 
 bool TranslateForWindow(LoadedWindow* window, MSG& msg) {
     if ((msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) || msg.wParam != VK_ESCAPE) return false;
@@ -84,6 +82,7 @@ void Dispatch(MSG& msg) {
     DispatchMessageW(&msg);
 }
 
+// Dispatches what is waiting; a quit message stays for the loop.
 void DispatchWaiting() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
